@@ -46,6 +46,9 @@ RS485=1
 [WRITE]
 Allow=1
 Parameters=ch1_th1, ch2_his2,ch1_th1
+
+[HISTORY]
+Database=postgresql://zrm_writer:secret@db.plant.local:5432/plant
 )";
 
 TEST(GatewayConfig, ReadsEveryKeyAndOrdersLinesByNumber) {
@@ -90,6 +93,11 @@ TEST(GatewayConfig, ReadsEveryKeyAndOrdersLinesByNumber) {
             std::string::npos)
       << summary;
   EXPECT_NE(summary.find("Запись из сети: разрешена для ch1_th1, ch2_his2\n"), std::string::npos);
+  EXPECT_EQ(c.history_database, "postgresql://zrm_writer:secret@db.plant.local:5432/plant");
+  EXPECT_NE(summary.find("История изменений: history.sqlite и база "
+                         "postgresql://zrm_writer@db.plant.local:5432/plant\n"),
+            std::string::npos)
+      << summary;
 }
 
 TEST(GatewayConfig, DefaultsLeaveMqttModbusAndWritesOut) {
@@ -146,6 +154,10 @@ TEST(GatewayConfig, RefusesWithTheLineAndWhatIsWrong) {
       {"[MODBUS]\nListen=1502\n", 2, "адрес должен иметь вид АДРЕС:ПОРТ: 1502"},
       {"[MODBUS]\nListen=127.0.0.1:0\n", 2, "адрес должен иметь вид"},
       {"[MODBUS]\nListen=127.0.0.1:70000\n", 2, "адрес должен иметь вид"},
+      {"[HISTORY]\nDatabase=mysql://db.plant.local/plant\n", 2,
+       "адрес базы истории не разбирается: нужен адрес вида postgresql://"},
+      {"[HISTORY]\nDatabase=postgresql://db:99999/plant\n", 2,
+       "адрес базы истории не разбирается: порт не число 1..65535: 99999"},
       {"[WRITE]\nAllow=1\nParameters=ch1_th1,ch1_diap_max\n", 3,
        "параметр не из списка ch1_th1, ch1_his1, ch1_th2, ch1_his2, ch2_th1, ch2_his1, ch2_th2, "
        "ch2_his2: ch1_diap_max"},
